@@ -16,8 +16,9 @@
 #include <QTest>
 
 namespace {
-const QString kOutdated = QStringLiteral("La base de datos <Tienda> no esta actualizada para usar esta version del "
-                                         "sistema \n\n[DB-2009May11]\n\nDesea continuar");
+const QString kOutdated =
+    QStringLiteral("La base de datos <Tienda> no esta actualizada para usar esta version del "
+                   "sistema \n\n[DB-2009May11]\n\nDesea continuar");
 
 // One workstation: its own settings file, configuration and connection manager.
 struct Workstation {
@@ -76,7 +77,8 @@ void tst_Connection::catalogSaveOverwriteAndMarker()
     QCOMPARE(catalog.names(), QStringList({"Matriz", "Sucursal"}));
 
     // Stored encoded, with its marker.
-    QCOMPARE(settings.getSetting("Servers", "ADO1"), QString::fromLatin1(QByteArray("sqlite:/tmp/b.sqlite").toBase64()));
+    QCOMPARE(settings.getSetting("Servers", "ADO1"),
+             QString::fromLatin1(QByteArray("sqlite:/tmp/b.sqlite").toBase64()));
     QCOMPARE(settings.getSetting("Analizer", "Resource1"), QString::fromLatin1(QByteArray("ADO").toBase64()));
 
     // A value typed in by hand without its marker is taken as it stands.
@@ -100,13 +102,33 @@ void tst_Connection::editorBuildsConnectionStrings_data()
     QTest::addColumn<QString>("database");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("sqlite file") << 0 << "/home/caja/tienda.sqlite" << "" << "" << "" << "" << ""
+    QTest::newRow("sqlite file") << 0 << "/home/caja/tienda.sqlite"
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << ""
                                  << "sqlite:/home/caja/tienda.sqlite";
-    QTest::newRow("postgresql full") << 1 << "" << "192.168.1.10" << "5433" << "caja" << "secreto" << "tienda"
+    QTest::newRow("postgresql full") << 1 << ""
+                                     << "192.168.1.10"
+                                     << "5433"
+                                     << "caja"
+                                     << "secreto"
+                                     << "tienda"
                                      << "postgresql://caja:secreto@192.168.1.10:5433/tienda";
-    QTest::newRow("password with @ and :") << 1 << "" << "srv" << "" << "caja" << "p@s:s" << "tienda"
+    QTest::newRow("password with @ and :") << 1 << ""
+                                           << "srv"
+                                           << ""
+                                           << "caja"
+                                           << "p@s:s"
+                                           << "tienda"
                                            << "postgresql://caja:p%40s:s@srv/tienda";
-    QTest::newRow("no server means localhost") << 1 << "" << "" << "" << "" << "" << "tienda"
+    QTest::newRow("no server means localhost") << 1 << ""
+                                               << ""
+                                               << ""
+                                               << ""
+                                               << ""
+                                               << "tienda"
                                                << "postgresql://localhost/tienda";
 }
 
@@ -199,7 +221,8 @@ void tst_Connection::connectCurrentDatabase()
     SettingsStore again(ws.dir.filePath("settings.ini"));
     QCOMPARE(again.getEncodedSetting("Database", "CONEXION", QString()), db.connectionString());
     // Every query goes through the live connection.
-    db::Recordset rs = ws.manager().openRecordset("select upg_Key from tUpgrade where upg_Key = ?", {"DB-2009May11"});
+    db::Recordset rs =
+        ws.manager().openRecordset("select upg_Key from tUpgrade where upg_Key = ?", {"DB-2009May11"});
     QVERIFY(!rs.eof());
 }
 
@@ -237,8 +260,9 @@ void tst_Connection::openFailureIsReported()
     QVERIFY(!ws.manager().connectDatabase());
     QCOMPARE(ws.prompter.shown.size(), 1);
     QCOMPARE(ws.prompter.shown.first().icon, Prompter::Icon::Critical);
-    QVERIFY(ws.prompter.last().startsWith("connectDatabase:["));
-    QVERIFY(ws.prompter.last().endsWith(":Error al abrir la conexion"));
+    QCOMPARE(ws.prompter.last(), QStringLiteral("Error al abrir la conexion"));
+    QVERIFY(ws.prompter.shown.first().details.startsWith("connectDatabase:["));
+    QVERIFY(ws.prompter.shown.first().details.endsWith(":Error al abrir la conexion"));
     QCOMPARE(ws.manager().currentConnection(), nullptr);
 }
 
@@ -307,14 +331,16 @@ void tst_Connection::startupOrder_data()
     QTest::addColumn<int>("dialogs");
     QTest::addColumn<int>("splashes");
 
-    QTest::newRow("dialog shown first, then connected again") << "S" << QStringList{"ok"} << QList<bool>{} << false
-                                                              << true << 1 << 1;
-    QTest::newRow("dialog cancelled ends at once") << "S" << QStringList{""} << QList<bool>{} << false << false << 1
-                                                   << 0;
-    QTest::newRow("no dialog when connected") << "N" << QStringList{} << QList<bool>{} << false << true << 0 << 1;
-    QTest::newRow("outdated and No: dialog once more") << "N" << QStringList{""} << QList<bool>{false} << true
-                                                       << false << 1 << 0;
-    QTest::newRow("outdated and Yes goes on") << "N" << QStringList{} << QList<bool>{true} << true << true << 0 << 1;
+    QTest::newRow("dialog shown first, then connected again")
+        << "S" << QStringList{"ok"} << QList<bool>{} << false << true << 1 << 1;
+    QTest::newRow("dialog cancelled ends at once")
+        << "S" << QStringList{""} << QList<bool>{} << false << false << 1 << 0;
+    QTest::newRow("no dialog when connected")
+        << "N" << QStringList{} << QList<bool>{} << false << true << 0 << 1;
+    QTest::newRow("outdated and No: dialog once more")
+        << "N" << QStringList{""} << QList<bool>{false} << true << false << 1 << 0;
+    QTest::newRow("outdated and Yes goes on")
+        << "N" << QStringList{} << QList<bool>{true} << true << true << 0 << 1;
 }
 
 void tst_Connection::startupOrder()
@@ -383,9 +409,10 @@ void tst_Connection::terminateSavesOnlyWhenAsked()
     QCOMPARE(ran, QStringList{"OnTerminateProgram"});
     QCOMPARE(quits, 1);
 
-    const int rows = db.connection()
-                         .scalar("select count(*) from tConfiguracion where config_Clave = ?", {"COBRO-RAPIDO"})
-                         .toInt();
+    const int rows =
+        db.connection()
+            .scalar("select count(*) from tConfiguracion where config_Clave = ?", {"COBRO-RAPIDO"})
+            .toInt();
     QCOMPARE(rows, saveAtExit ? 1 : 0);
 }
 
